@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Picture.h"
+
+namespace kelvara {
+
+// 8-bit RGB, unfiltered, best compression, no optional chunks. On failure no partial file is left.
+[[nodiscard]] bool SavePng(const Picture& picture, const std::string& path);
+
+} // namespace kelvara
