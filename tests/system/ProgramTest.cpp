@@ -1,0 +1,212 @@
+// The executable that ships, on the stand-in hardware, used as an operator would.
+#include "CrashFile.h"
+#include "Rig.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+namespace kelvara::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+enum Pin {
+    Col1 = 17,
+    Valve0 = 27,
+    Valve1 = 22,
+    Valve2 = 10,
+    Valve3 = 9,
+    Col2 = 11,
+    TooWarm = 25,
+    TooCold = 8,
+    Alarm = 23
+};
+
+constexpr Spot MenuBar{40, -14};
+constexpr Spot StillLimit{410, 438};
+constexpr Spot TailsToggle{424, 334};
+constexpr Spot StartCol1{64, 372};
+constexpr Spot StopCol1{320, 372};
+constexpr Spot SkipCol1{448, 372};
+constexpr Spot StartCol2{120, 484};
+constexpr Spot StartCol3{120, 632};
+
+struct Program : testing::Test, Rig {
+    // The sensor-6 output is left out, so that only the columns' pins switch.
+    void StartWith(const std::string& logicSettings)
+    {
+        Preset("[Logic]\nCheck_d6 = 0\nCol1_MinTermo = 0\n" + logicSettings);
+        Start();
+        AwaitTemperatures();
+    }
+
+    void SkipToValve1()
+    {
+        ClickDesk(StartCol1);
+        for (int mode = 0; mode < 3; ++mode)
+            ClickDesk(SkipCol1);
+        AwaitPins({Col1, Valve1});
+    }
+
+    std::vector<int> SwitchedOn()
+    {
+        std::vector<int> pins;
+        for (const Switch& change : Switches()) {
+            if (change.on && change.pin != 4)
+                pins.push_back(change.pin);
+        }
+        return pins;
+    }
+};
+
+TEST_F(Program, LogsTemperaturesAndClosesCleanly)
+{
+    Start();
+    AwaitTemperatures();
+    AwaitPins({24});
+    PressCloseBox();
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_THAT(PinsOn(), IsEmpty());
+    EXPECT_EQ(EventLog(), "");
+}
+
+TEST_F(Program, RunsAllThreeColumns)
+{
+    StartWith("Performance = 3600\nTimeStable = 0\nDelayMode = 1\nMaxVolume_v0 = 1\nMaxVolume = 2\n"
+              "Valve2_Stable = 0\nValve3_PWM = 100\n");
+    ClickDesk(StartCol3);
+    AwaitPins({TooCold});
+    ClickDesk(StartCol2);
+    AwaitPins({TooCold, Col2});
+    ClickDesk(StartCol1);
+    AwaitPins({TooCold, Col2, Col1});
+
+    Tell("set 3 78");
+    AwaitPins({TooCold, Col2, Col1, Valve2});
+    Tell("set 3 81");
+    AwaitPins({TooCold, Col2, Col1, Valve3});
+    Tell("set 3 90\nset 4 75.2\nset 5 91");
+    AwaitPins({TooWarm});
+
+    EXPECT_EQ(SwitchedOn(), (std::vector<int>{TooCold, Col2, Col1, Valve0, Valve1, Valve2, Valve3, TooWarm}));
+    EXPECT_THAT(EventLog(), HasSubstr("Работа клапана 1 завершена. Отобрано 0.002 литров."));
+}
+
+TEST_F(Program, AnOpenBoxDoesNotBlindTheEmergencyCheck)
+{
+    StartWith("CheckStopColumn = 1\n");
+    ClickDesk(StartCol2);
+    ClickDesk(StartCol1);
+    AwaitPins({Col1, Col2});
+    ClickDesk(StopCol1);
+    const std::string box = AwaitWindow(MainTitle, 2);
+    Tell("set 1 95");
+    AwaitPins({Alarm});
+
+    Keys(box, {"alt+y"});
+    ClickDesk(StartCol1); // if Yes had unlocked the button, its refusal would be logged and block the next click
+    ClickDesk(StartCol3);
+    AwaitPins({Alarm, TooCold});
+    EXPECT_THAT(EventLog(), testing::Not(HasSubstr("Для запуска")));
+}
+
+struct EndedBy : Program, testing::WithParamInterface<int> {};
+
+TEST_P(EndedBy, ASignalShutsTheValveAndSavesTheLimitEvenUnderABox)
+{
+    StartWith("");
+    ClickDesk(TailsToggle);
+    AwaitPins({Valve3});
+    ClickDesk(StillLimit);
+    Keys(AwaitWindow(MainTitle), {"ctrl+a", "2", "1", "period", "5"});
+    ClickDesk(StartCol2); // refused: the still is above that
+    const pid_t program = ProgramPid(2);
+
+    kill(program, GetParam());
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_THAT(PinsOn(), IsEmpty());
+    EXPECT_THAT(folder.Read("Setting.ini"), HasSubstr("d4_Limit = 215\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, EndedBy, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& signal) { return sigabbrev_np(signal.param); });
+
+TEST_F(Program, LosingTheDisplaySwitchesTheOutputsOff)
+{
+    StartWith("");
+    SkipToValve1();
+    display.Stop();
+    EXPECT_EQ(WaitForExit(), 1);
+    EXPECT_THAT(PinsOn(), IsEmpty());
+}
+
+TEST_F(Program, WithoutGpioItSaysSoAndFails)
+{
+    Process program({"bwrap", "--dev-bind", "/", "/", "--tmpfs", "/sys/class", folder / "kelvara"});
+    Keys(AwaitWindow(MainTitle), {"Return"});
+    EXPECT_EQ(program.WaitForExit(), 1);
+    EXPECT_THAT(EventLog(), HasSubstr("]  Ошибка конфигурации GPIO4, GPIO17, GPIO27, GPIO22, GPIO10, GPIO9, GPIO11, "
+                                      "GPIO25, GPIO8, GPIO24, GPIO23\n"));
+}
+
+TEST_F(Program, ANewUserSetsUpTheSensors)
+{
+    Start(Sensors::Unknown);
+    AwaitPins({Alarm});
+    ClickDesk(MenuBar);
+    ChooseFromMenu(2);
+    const std::string window = AwaitWindow("Настройки датчиков");
+    Click(window, {130, 22});
+    Keys(window, {"Escape"});
+    Keys(window, {"End"});
+    Click(window, {290, 22});
+    AwaitLog("Найдено 6  '1-Wire' устройств");
+
+    // The search finds the stand-in's sensors in this order.
+    int rowY = 77;
+    for (const int sensor : {5, 4, 2, 6, 1, 3}) {
+        ASSERT_TRUE(WaitUntil([&] { return Click(window, {200, rowY}, 3), IsMenuOpen(); }));
+        ChooseFromMenu(1 + sensor);
+        rowY += 21;
+    }
+    Click(window, {310, 262});
+    AwaitTemperatures();
+    PressCloseBox();
+    ASSERT_EQ(WaitForExit(), 0);
+
+    std::filesystem::remove_all(folder / "Log");
+    Start(Sensors::Unknown);
+    AwaitTemperatures();
+    EXPECT_EQ(EventLog(), "");
+}
+
+TEST_F(Program, ComesBackFromACrashInTheSameModeWithItsVolume)
+{
+    StartWith("Performance = 3600\n");
+    SkipToValve1();
+    const auto crash = [this](std::size_t number) {
+        const std::size_t switches = SwitchedOn().size();
+        kill(ProgramPid(), SIGSEGV);
+        EXPECT_TRUE(WaitUntil([&] { return SwitchedOn().size() == switches + 3; })); // the alarm pulse, then the two
+        AwaitPins({Col1, Valve1});
+        const std::string report = folder.Read(folder.Find("Crash_").at(number - 1));
+        return ParseRunState(report.substr(report.find('{'))).value();
+    };
+
+    const ProgVar first = crash(1);
+    const std::size_t lines = TermoLog().size();
+    ASSERT_TRUE(WaitUntil([&] { return TermoLog().size() > lines; })); // ten steps on, well past the wait for the port
+    const ProgVar second = crash(2);
+
+    EXPECT_EQ(second.Logic.Col1.Mode, ModeValve1);
+    EXPECT_GE(second.Logic.Col1.v1_Volume, first.Logic.Col1.v1_Volume + 10);
+    EXPECT_EQ(second.Crash.Count, 2);
+    EXPECT_EQ(folder.Find("Log/").size(), 2);
+    EXPECT_THAT(EventLog(), HasSubstr("]  Программа была перезапущена. Подробности ошибки; Билд: 98; Строка: "));
+    EXPECT_FALSE(folder.Has("Crash.json"));
+}
+
+} // namespace
+} // namespace kelvara::test
