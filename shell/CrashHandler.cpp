@@ -60,10 +60,11 @@ CrashHandler::CrashHandler(const ProgramPaths& paths, ProgVar& state, const Sett
     jsonPath_ << paths.folder << CrashFileName;
     installed = this;
 
-    // Nothing interrupts the handler but a second fatal signal and its own time limit.
+    // Nothing interrupts the handler but a second fatal signal, a request to end, and its own time limit.
     struct sigaction action = {};
     sigfillset(&action.sa_mask);
-    sigdelset(&action.sa_mask, SIGALRM);
+    for (const int signal : {SIGALRM, SIGTERM, SIGINT})
+        sigdelset(&action.sa_mask, signal);
     for (const FatalSignal& fatal : FatalSignals)
         sigdelset(&action.sa_mask, fatal.number);
 
@@ -121,6 +122,8 @@ bool CrashHandler::Handle(int signal)
 {
     std::signal(SIGALRM, [](int) { _exit(EXIT_FAILURE); });
     alarm(GiveUpAfterSeconds);
+    for (const int endRequest : {SIGTERM, SIGINT})
+        std::signal(endRequest, [](int) { installed->ForbidRestart(); });
 
     quitFlag_ = true;
     FreezeGuiThread();
@@ -146,6 +149,10 @@ bool CrashHandler::Handle(int signal)
     SavePendingSettings();
     SteadyClock().Sleep(PauseBeforeRestart);
 
+    if (!restartAllowed_) { // the operator has ended the program meanwhile
+        unlink(jsonPath_.c_str());
+        return false;
+    }
     if (!saved) {
         LogError("Не удалось сохранить файл ", CrashFileName, "  Программа не была перезапущена!");
         return false;

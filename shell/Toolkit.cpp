@@ -7,7 +7,10 @@
 #include <gtkmm/main.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 
 // Last: its macros clash with names in the other headers.
 #include <X11/Xlib.h>
@@ -17,6 +20,19 @@ namespace {
 
 std::function<void()> endRequested;
 std::function<void()> displayLost;
+
+// After an X protocol error GDK logs a warning and leaves by _exit, which would keep the valves as they are.
+// It takes its error handler back whenever it likes, so the warning is the one place to make that a crash instead.
+GLogWriterOutput AbortOnProtocolError(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+{
+    const GLogWriterOutput written = g_log_writer_default(level, fields, count, data);
+    for (const GLogField& field : std::span(fields, count)) {
+        if (field.key == std::string_view("MESSAGE") && field.length < 0 &&
+            std::strstr(static_cast<const char*>(field.value), "received an X Window System error") != nullptr)
+            std::abort();
+    }
+    return written;
+}
 
 } // namespace
 
@@ -28,6 +44,7 @@ bool StartToolkit()
 
     setenv("GDK_BACKEND", "x11", 1);
     setenv("GDK_GL", "disable", 1); // nothing here needs OpenGL, and loading it more than doubles the memory
+    g_log_set_writer_func(AbortOnProtocolError, nullptr, nullptr);
     XInitThreads();
     if (gtk_init_check(nullptr, nullptr) == FALSE)
         return false;
@@ -46,6 +63,10 @@ void OnEndRequest(std::function<void()> handler)
     };
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         g_unix_signal_add(signal, call, nullptr);
+    std::signal(SIGQUIT, [](int) { raise(SIGTERM); }); // GLib does not take this one
+
+    for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU})
+        std::signal(signal, SIG_IGN);
 }
 
 void OnDisplayLost(std::function<void()> handler)

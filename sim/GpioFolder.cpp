@@ -10,6 +10,15 @@ namespace {
 
 constexpr int Base = 512;
 
+struct Pin {
+    int number;
+    std::string_view role;
+};
+
+constexpr std::array Pins{Pin{4, "pulse"},         Pin{17, "column 1"}, Pin{27, "valve 0"},  Pin{22, "valve 1"},
+                          Pin{10, "valve 2"},      Pin{9, "valve 3"},   Pin{11, "column 2"}, Pin{25, "mash too warm"},
+                          Pin{8, "mash too cold"}, Pin{24, "sensor 6"}, Pin{23, "alarm"}};
+
 void Create(const std::filesystem::path& file, const std::string& content)
 {
     std::filesystem::create_directories(file.parent_path());
@@ -18,13 +27,7 @@ void Create(const std::filesystem::path& file, const std::string& content)
 
 } // namespace
 
-GpioFolder::GpioFolder()
-    : watcher_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), pins_{{4, "pulse"},         {17, "column 1"},
-                                                               {27, "valve 0"},      {22, "valve 1"},
-                                                               {10, "valve 2"},      {9, "valve 3"},
-                                                               {11, "column 2"},     {25, "mash too warm"},
-                                                               {8, "mash too cold"}, {24, "sensor 6"},
-                                                               {23, "alarm"}}
+GpioFolder::GpioFolder() : watcher_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
     std::string name = std::filesystem::temp_directory_path() / "kelvara-gpio-XXXXXX";
     if (!watcher_ || mkdtemp(name.data()) == nullptr)
@@ -36,7 +39,7 @@ GpioFolder::GpioFolder()
     const std::filesystem::path chip = path_ / ("gpiochip" + std::to_string(Base));
     Create(chip / "label", "pinctrl-bcm2711\n");
     Create(chip / "base", std::to_string(Base) + "\n");
-    for (const Pin& pin : pins_) {
+    for (const Pin& pin : Pins) {
         Create(PinFolder(pin.number) / "direction", "in");
         Create(PinFolder(pin.number) / "value", "0");
         inotify_add_watch(watcher_.Get(), PinFolder(pin.number).c_str(), IN_MODIFY);
@@ -61,9 +64,9 @@ void GpioFolder::Poll(const OnSwitch& onSwitch)
     }
 
     for (const bool level : {false, true}) {
-        for (Pin& pin : pins_) {
+        for (const Pin& pin : Pins) {
             const bool on = ReadFile(PinFolder(pin.number) / "value") == "1";
-            if (on == level && std::exchange(pin.on, on) != on)
+            if (on == level && std::exchange(levels_[pin.number], on) != on)
                 onSwitch(pin.number, pin.role, on);
         }
     }

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <functional>
-#include <vector>
+#include <map>
 
 namespace kelvara::sim {
 
@@ -28,15 +28,9 @@ public:
     void Poll(const OnSwitch& onSwitch);
 
 private:
-    struct Pin {
-        int number;
-        std::string_view role;
-        bool on = false;
-    };
-
     std::filesystem::path path_;
     FileDescriptor watcher_;
-    std::vector<Pin> pins_;
+    std::map<int, bool> levels_;
 };
 
 } // namespace kelvara::sim

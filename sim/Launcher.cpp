@@ -82,7 +82,7 @@ FileDescriptor CatchSignals()
     std::signal(SIGPIPE, SIG_IGN); // the hardware stays up when nobody reads its output
     sigset_t caught;
     sigemptyset(&caught);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGCHLD})
+    for (const int signal : {SIGTERM, SIGINT, SIGQUIT, SIGHUP, SIGCHLD})
         sigaddset(&caught, signal);
     sigprocmask(SIG_BLOCK, &caught, nullptr);
     return FileDescriptor(signalfd(-1, &caught, SFD_CLOEXEC));

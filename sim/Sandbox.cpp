@@ -35,7 +35,7 @@ bool IsDescendant(pid_t process)
 [[noreturn]] void Execute(std::vector<std::string> command)
 {
     // bubblewrap has to outlast these in order to report the status. The program installs its own handlers.
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (const int signal : {SIGTERM, SIGINT, SIGQUIT, SIGHUP})
         std::signal(signal, SIG_IGN);
     sigset_t none;
     sigemptyset(&none);

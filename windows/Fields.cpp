@@ -63,8 +63,10 @@ void SpinField::AddArrow(Gtk::Button& button, int direction)
         if (isPressed(button.get_state_flags()) == isPressed(before))
             return;
         repeat_.disconnect();
-        if (!isPressed(before))
-            RepeatStep(direction, FirstRepeatMilliseconds);
+        if (isPressed(before))
+            return;
+        entry_.grab_focus_without_selecting(); // or the next key goes to some other limit
+        RepeatStep(direction, FirstRepeatMilliseconds);
     });
     attach(button, 1, direction > 0 ? 0 : 1);
 }

@@ -42,6 +42,15 @@ Gtk::Entry& AddReadOnly(Board& panel, Rect rect)
     return entry;
 }
 
+// A clicked button does not keep the focus, where a stray or held key would open a valve or skip mode after mode.
+template <class Button>
+Button& AddDeskButton(Board& panel, Rect rect, const char* caption)
+{
+    Button& button = InDeskFont(panel.Make<Button>(rect, caption));
+    button.set_focus_on_click(false);
+    return button;
+}
+
 bool IsAvailable(Command command, Buttons state)
 {
     switch (command) {
@@ -226,14 +235,14 @@ TenthsField& MainForm::AddLimit(Board& panel, Rect rect, Limit limit)
 
 void MainForm::AddButton(Board& panel, Rect rect, const char* caption, Column column, Command command)
 {
-    Gtk::Button& button = InDeskFont(panel.Make<Gtk::Button>(rect, caption));
+    auto& button = AddDeskButton<Gtk::Button>(panel, rect, caption);
     button.signal_clicked().connect([this, column, command] { commanded(column, command); });
     buttons_[column][command] = &button;
 }
 
 void MainForm::AddValveToggle(Board& panel, Rect rect, HandValve valve)
 {
-    Gtk::ToggleButton& toggle = InDeskFont(panel.Make<Gtk::ToggleButton>(rect, "Закр."));
+    auto& toggle = AddDeskButton<Gtk::ToggleButton>(panel, rect, "Закр.");
     toggle.signal_toggled().connect([this, &toggle, valve] {
         if (!settingToggles_)
             valveChosen(toggle.get_active() ? valve : HandValve::None);

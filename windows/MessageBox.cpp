@@ -10,6 +10,7 @@ int RunBox(Gtk::Window& owner, std::string_view text, Gtk::ButtonsType buttons, 
 {
     Gtk::MessageDialog box(std::string(text), false, Gtk::MESSAGE_OTHER, buttons, true);
     box.set_title(owner.get_title());
+    box.set_keep_above(); // the settings window could hide it completely
     if (owner.get_visible()) {
         box.set_transient_for(owner);
     } else {

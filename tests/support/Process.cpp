@@ -67,6 +67,8 @@ VirtualDisplay::VirtualDisplay()
     if (!WaitUntil([this] { return server_.Output().ends_with('\n'); }))
         throw std::runtime_error("Xvfb did not start");
     setenv("DISPLAY", (":" + std::to_string(std::stoi(server_.Output()))).c_str(), 1);
+    setenv("LC_ALL", "C.UTF-8", 1); // titles that xdotool can read, and the same Yes and No for everyone
+    unsetenv("LANGUAGE");
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
 }

@@ -27,7 +27,7 @@ std::vector<std::string> Words(const std::string& text)
 
 std::vector<std::string> Xdotool(std::vector<std::string> arguments)
 {
-    arguments.insert(arguments.begin(), {"env", "LC_ALL=C.UTF-8", "xdotool"});
+    arguments.insert(arguments.begin(), "xdotool");
     Process tool(std::move(arguments));
     tool.WaitForExit();
     return Words(tool.Output());

@@ -101,6 +101,8 @@ TEST_F(Crash, ThereIsNoRestartBeforeTheStateIsCompleteOrAfterClosing)
     EXPECT_FALSE(folder.Has("Setting.ini"));
     EXPECT_EQ(Run("stopping"), 1);
     EXPECT_THAT(folder.Find("Crash"), IsEmpty());
+    EXPECT_EQ(Run("terminated"), 1);
+    EXPECT_FALSE(folder.Has("Crash.json"));
 }
 
 TEST_F(Crash, AFailedRestartIsLoggedAndGivesStatus1)

@@ -99,11 +99,11 @@ int Run(const std::vector<std::string>& arguments)
         while (true)
             pins.SetOutputs(AllOutputs, AllOutputs);
     };
-    const auto thenInAnother = [&] {
-        std::thread([&] {
+    const auto thenMeanwhile = [&](int signal) {
+        std::thread([&quit, signal] {
             while (!quit)
                 std::this_thread::yield();
-            std::abort();
+            raise(signal);
         }).detach();
         WriteThroughNull();
     };
@@ -118,7 +118,8 @@ int Run(const std::vector<std::string>& arguments)
         {"worker", [&] { inWorker(WriteThroughNull); }},
         {"worker_stack", [&] { inWorker(OverflowStack); }},
         {"worker_heap", [&] { inWorker(RuinHeap); }},
-        {"two_threads", thenInAnother},
+        {"two_threads", [&] { thenMeanwhile(SIGABRT); }},
+        {"terminated", [&] { thenMeanwhile(SIGTERM); }},
         {"signalled", [] { std::cout << "ready" << std::endl, pause(); }},
     };
     faults.at(fault)();

@@ -26,6 +26,7 @@ enum Pin {
 
 constexpr Spot MenuBar{40, -14};
 constexpr Spot StillLimit{410, 438};
+constexpr Spot StillLimitUp{464, 431};
 constexpr Spot TailsToggle{424, 334};
 constexpr Spot StartCol1{64, 372};
 constexpr Spot StopCol1{320, 372};
@@ -124,14 +125,30 @@ TEST_P(EndedBy, ASignalShutsTheValveAndSavesTheLimitEvenUnderABox)
     ClickDesk(StartCol2); // refused: the still is above that
     const pid_t program = ProgramPid(2);
 
+    kill(program, SIGTSTP);
     kill(program, GetParam());
     EXPECT_EQ(WaitForExit(), 0);
     EXPECT_THAT(PinsOn(), IsEmpty());
     EXPECT_THAT(folder.Read("Setting.ini"), HasSubstr("d4_Limit = 215\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EndedBy, testing::Values(SIGTERM, SIGINT, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Program, EndedBy, testing::Values(SIGTERM, SIGINT, SIGQUIT, SIGHUP),
                          [](const auto& signal) { return sigabbrev_np(signal.param); });
+
+TEST_F(Program, KeysWorkTheLimitLastClickedAndNoButton)
+{
+    StartWith("");
+    ClickDesk(StillLimitUp);
+    ClickDesk(TailsToggle);
+    AwaitPins({Valve3});
+    ClickDesk(TailsToggle);
+    Keys(AwaitWindow(MainTitle), {"Up", "Return"});
+    ClickDesk(StartCol2);
+    AwaitPins({Col2});
+    PressCloseBox();
+    WaitForExit();
+    EXPECT_THAT(folder.Read("Setting.ini"), HasSubstr("d4_Limit = 754\n"));
+}
 
 TEST_F(Program, LosingTheDisplaySwitchesTheOutputsOff)
 {
