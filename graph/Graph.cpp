@@ -19,7 +19,7 @@ Graph::Graph(const Sensors& sensors, std::string programFolder)
 
 bool Graph::Graph_Init(const GraphInitParam& param)
 {
-    picture_ = Picture::Create(param.Canvas.CanvasSize());
+    picture_ = param.Canvas.CreatePicture();
     if (!picture_)
         return false;
 
@@ -110,7 +110,7 @@ void Graph::StartExport(TimeStamp now)
 {
     GraphExport job{.state = state_,
                     .points = std::move(points_),
-                    .pageHeight = view_->CanvasSize().height,
+                    .pageHeight = picture_->GetSize().height,
                     .folder = programFolder_ + "График/" + FormatDate(FileNameMask, now).c_str() + "/",
                     .report = callback_};
     try {

@@ -13,7 +13,8 @@ class GraphView {
 public:
     virtual ~GraphView() = default;
 
-    virtual Size CanvasSize() const = 0;
+    // A picture of the canvas's size; nothing when the canvas cannot be drawn on.
+    virtual std::optional<Picture> CreatePicture() = 0;
     virtual void ShowPicture(const Picture& picture) = 0;
     // Does not come back as Graph_OnScroll.
     virtual void SetScrollBar(int samples, int pageLength, int position) = 0;

@@ -5,13 +5,15 @@
 
 namespace kelvara {
 
-std::optional<Picture> Picture::Create(Size size)
+std::optional<Picture> Picture::Create(Size size, cairo_surface_t* shownOn)
 {
     if (size.width <= 0 || size.height <= 0)
         return std::nullopt;
     Picture picture;
     picture.size_ = size;
-    picture.surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height));
+    picture.surface_.reset(
+        shownOn != nullptr ? cairo_surface_create_similar_image(shownOn, CAIRO_FORMAT_RGB24, size.width, size.height)
+                           : cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height));
     if (cairo_surface_status(picture.Surface()) != CAIRO_STATUS_SUCCESS)
         return std::nullopt;
     return picture;

@@ -30,7 +30,8 @@ struct ReleaseWith {
 class Picture {
 public:
     // Nothing for an empty size, or when there is no memory.
-    static std::optional<Picture> Create(Size size);
+    // Given the surface on which it will be shown, it lies where that surface can take it without a copy.
+    static std::optional<Picture> Create(Size size, cairo_surface_t* shownOn = nullptr);
 
     Size GetSize() const { return size_; }
     cairo_surface_t* Surface() const { return surface_.get(); }

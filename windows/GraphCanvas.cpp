@@ -18,6 +18,12 @@ GraphCanvas::GraphCanvas(Size size) : size_(size)
     });
 }
 
+std::optional<Picture> GraphCanvas::CreatePicture()
+{
+    const auto onDisplay = get_screen()->get_root_window()->create_similar_surface(Cairo::CONTENT_COLOR, 1, 1);
+    return Picture::Create(size_, onDisplay->cobj());
+}
+
 void GraphCanvas::ShowPicture(const Picture& picture)
 {
     picture_ = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(picture.Surface()));

@@ -12,7 +12,7 @@ class GraphCanvas final : public Gtk::DrawingArea, public GraphView {
 public:
     explicit GraphCanvas(Size size);
 
-    Size CanvasSize() const override { return size_; }
+    std::optional<Picture> CreatePicture() override;
     void ShowPicture(const Picture& picture) override;
     void SetScrollBar(int samples, int pageLength, int position) override;
 

@@ -9,7 +9,7 @@ namespace {
 using testing::ElementsAre;
 
 struct GraphTest : testing::Test, GraphView {
-    Size CanvasSize() const override { return canvas; }
+    std::optional<Picture> CreatePicture() override { return Picture::Create(canvas); }
     void ShowPicture(const Picture&) override { ++redraws; }
     void SetScrollBar(int samples, int pageLength, int position) override { bar = {samples, pageLength, position}; }
 
