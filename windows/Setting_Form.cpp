@@ -26,6 +26,7 @@ Setting_Form::Setting_Form(Gtk::Window& mainWindow, const Icons& icons, SettingP
       colourSample_(*this)
 {
     OpenSettingsWindow(icons);
+    SettingsWindowEvents();
     FillSettingsForm();
 }
 
@@ -184,8 +185,6 @@ void Setting_Form::BuildGraphTab(Board& tab)
     tab.Place(colourChoice_, {20, 38, 200, 29});
     tab.Place(colourSample_, {232, 30, 40, 40});
 
-    colourChoice_.signal_changed().connect([this] { colourSample_.PaintColorSample(SelectedColour()); });
-    colourSample_.chosen.connect([this](Colour colour) { SelectedColour() = colour; });
     const auto fill = [this] {
         colours_ = settings_.Color;
         colourChoice_.set_active(0);
@@ -225,6 +224,12 @@ Gtk::CheckButton& Setting_Form::AddCheck(Board& tab, Rect rect, const char* capt
     auto& check = tab.Make<Gtk::CheckButton>(rect, caption);
     bindings_.push_back({[&] { check.set_active(setting); }, [&] { setting = check.get_active(); }});
     return check;
+}
+
+void Setting_Form::SettingsWindowEvents()
+{
+    colourChoice_.signal_changed().connect([this] { colourSample_.PaintColorSample(SelectedColour()); });
+    colourSample_.chosen.connect([this](Colour colour) { SelectedColour() = colour; });
 }
 
 void Setting_Form::FillSettingsForm()

@@ -51,6 +51,7 @@ private:
     PercentField& AddPercent(Board& tab, Rect rect, std::uint8_t& setting);
     Gtk::CheckButton& AddCheck(Board& tab, Rect rect, const char* caption, bool& setting);
 
+    void SettingsWindowEvents();
     void FillSettingsForm();
     void ReadSettingsForm();
     void OnApply() override;

@@ -1,5 +1,6 @@
 // The executable that ships, on the stand-in hardware, used as an operator would.
 #include "CrashFile.h"
+#include "GpioFolder.h"
 #include "Rig.h"
 
 #include <gmock/gmock.h>
@@ -166,6 +167,20 @@ TEST_F(Program, WithoutGpioItSaysSoAndFails)
     EXPECT_EQ(program.WaitForExit(), 1);
     EXPECT_THAT(EventLog(), HasSubstr("]  Ошибка конфигурации GPIO4, GPIO17, GPIO27, GPIO22, GPIO10, GPIO9, GPIO11, "
                                       "GPIO25, GPIO8, GPIO24, GPIO23\n"));
+}
+
+TEST_F(Program, WithoutItsSensorThreadItReleasesThePinsAndFails)
+{
+    const sim::GpioFolder gpio;
+    std::ofstream(gpio.PinFolder(Valve1) / "value") << "1"; // left open by an earlier run
+    Process program({"bwrap", "--dev-bind", "/", "/", "--tmpfs", "/sys/class", "--bind", gpio.Path(), "/sys/class/gpio",
+                     "--setenv", "LD_PRELOAD", KELVARA_NO_THREADS, folder / "kelvara"});
+    const std::string box = AwaitWindow(MainTitle);
+    EXPECT_EQ(ReadFile(gpio.PinFolder(Valve1) / "value"), "0");
+    EXPECT_EQ(ReadFile(gpio.Path() / "unexport"), "535");
+    Keys(box, {"Return"});
+    EXPECT_EQ(program.WaitForExit(), 1);
+    EXPECT_THAT(EventLog(), HasSubstr("]  Не удалось создать поток чтения данных из датчиков.\n"));
 }
 
 TEST_F(Program, ANewUserSetsUpTheSensors)
