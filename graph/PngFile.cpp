@@ -1,6 +1,7 @@
 #include "PngFile.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -34,7 +35,8 @@ bool Encode(png_structp png, png_infop info, const Picture& picture, std::FILE* 
 
 bool SavePng(const Picture& picture, const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wbe");
+    const std::string draft = path + ".new";
+    std::FILE* file = std::fopen(draft.c_str(), "wbe");
     if (file == nullptr)
         return false;
 
@@ -43,9 +45,10 @@ bool SavePng(const Picture& picture, const std::string& path)
     const bool encoded = info != nullptr && Encode(png, info, picture, file);
     png_destroy_write_struct(&png, &info);
 
-    const bool saved = std::fclose(file) == 0 && encoded;
+    const bool onDisk = encoded && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool saved = std::fclose(file) == 0 && onDisk && std::rename(draft.c_str(), path.c_str()) == 0;
     if (!saved)
-        std::remove(path.c_str());
+        std::remove(draft.c_str());
     return saved;
 }
 

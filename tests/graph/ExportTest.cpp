@@ -1,5 +1,6 @@
 #include "DiskQuota.h"
 #include "GraphExport.h"
+#include "PngFile.h"
 #include "Samples.h"
 
 #include <gmock/gmock.h>
@@ -68,6 +69,18 @@ TEST_F(Export, EverySampleIsDrawnOnExactlyOnePage)
     EXPECT_EQ(drawn, Samples);
 }
 
+TEST(ExportDeathTest, ACrashLeavesNoCutPageUnderItsName)
+{
+    const TempFolder folder;
+    const auto dieHalfway = [&] {
+        const DiskQuota quota(100);
+        std::signal(SIGXFSZ, _exit);
+        return SavePng(Picture::Create({450, 472}).value(), folder / "1.png");
+    };
+    EXPECT_EXIT(dieHalfway(), testing::ExitedWithCode(SIGXFSZ), "");
+    EXPECT_FALSE(folder.Has("1.png"));
+}
+
 TEST_F(Export, WritesPlainRgbFiles)
 {
     Save(60);
@@ -86,7 +99,7 @@ TEST_F(Export, FailuresAreReportedAndLeaveNoPartialFile)
         Save(60);
     }
     EXPECT_THAT(log.Take(), ElementsAre(Begun, "E Не удалось сохранить график в файле 1.png", Ended));
-    EXPECT_FALSE(folder.Has("day/1.png"));
+    EXPECT_THAT(folder.Find("day/"), testing::IsEmpty());
 
     Save(800, 0);
     EXPECT_THAT(log.Take(), ElementsAre(Begun, "W Не удалось создать изображения для сохранения графика", Ended));
