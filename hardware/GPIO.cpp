@@ -1,10 +1,12 @@
 #include "GPIO.h"
 
-#include "Files.h"
+#include "Clock.h"
 #include "Text.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace kelvara {
@@ -27,6 +29,19 @@ int FindHeaderBase(const std::string& folder)
 }
 
 } // namespace
+
+std::optional<FileDescriptor> ClaimPins(std::chrono::milliseconds patience, const char* folder)
+{
+    FileDescriptor claim = FileDescriptor::Open(folder, O_RDONLY);
+    SteadyClock clock;
+    const auto deadline = clock.Now() + patience;
+    while (claim && flock(claim.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (clock.Now() >= deadline)
+            return std::nullopt;
+        clock.Sleep(std::chrono::milliseconds{1});
+    }
+    return claim;
+}
 
 GPIO::GPIO(const std::string& folder) : base_(FindHeaderBase(folder))
 {

@@ -1,16 +1,23 @@
 #pragma once
 
-#include "FixedText.h"
+#include "Files.h"
 
+#include <chrono>
 #include <string>
 
 namespace kelvara {
+
+inline constexpr const char* SysfsFolder = "/sys/class/gpio";
+
+// Keeps other copies of the program off the pins until the descriptor is closed or the process ends, in whatever way.
+// Nothing when another copy still has them after the given time. A missing folder is left for the pins to report.
+std::optional<FileDescriptor> ClaimPins(std::chrono::milliseconds patience, const char* folder = SysfsFolder);
 
 // Single pins through sysfs, named by their BCM numbers. Each call opens, writes and closes one file
 // and is safe after a crash. False means that the pin has failed.
 class GPIO {
 public:
-    explicit GPIO(const std::string& folder = "/sys/class/gpio");
+    explicit GPIO(const std::string& folder = SysfsFolder);
 
     bool GPIO_Export(int pin) const;
     bool GPIO_Unexport(int pin) const;

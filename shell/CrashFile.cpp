@@ -272,9 +272,14 @@ std::optional<ProgVar> ParseRunState(std::string_view json)
     return state;
 }
 
+bool IsSuccessor(std::span<const std::string> arguments)
+{
+    return arguments.size() >= 2 && arguments[0] == CrashFileSwitch;
+}
+
 std::optional<ProgVar> LoadCrashFile(std::span<const std::string> arguments)
 {
-    if (arguments.size() < 2 || arguments[0] != CrashFileSwitch)
+    if (!IsSuccessor(arguments))
         return std::nullopt;
     const std::string& path = arguments[1];
     const std::string json = ReadFile(path).value_or("");

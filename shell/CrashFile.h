@@ -18,7 +18,10 @@ void WriteRunState(FileWriter& out, const ProgVar& state);
 // and a state that the program could not have been in becomes one with the valves shut.
 std::optional<ProgVar> ParseRunState(std::string_view json);
 
-// Reads and deletes the file that the command line (without the program's name) hands over, if it does.
+// Whether the command line (without the program's name) hands a file over.
+bool IsSuccessor(std::span<const std::string> arguments);
+
+// Reads and deletes that file, if there is one.
 std::optional<ProgVar> LoadCrashFile(std::span<const std::string> arguments);
 
 } // namespace kelvara

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace kelvara {
@@ -41,6 +42,19 @@ CrashHandler* installed = nullptr;
 int FreezeSignal()
 {
     return SIGRTMIN;
+}
+
+// Ends a handler that hangs. A SIGALRM that somebody has sent must not, as the outputs may still be on.
+void SetTimeLimit()
+{
+    struct sigaction action = {};
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    action.sa_sigaction = [](int, siginfo_t* info, void*) {
+        if (info->si_code == SI_KERNEL)
+            _exit(EXIT_FAILURE);
+    };
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(GiveUpAfterSeconds);
 }
 
 } // namespace
@@ -120,8 +134,7 @@ void CrashHandler::Freeze()
 
 bool CrashHandler::Handle(int signal)
 {
-    std::signal(SIGALRM, [](int) { _exit(EXIT_FAILURE); });
-    alarm(GiveUpAfterSeconds);
+    SetTimeLimit();
     for (const int endRequest : {SIGTERM, SIGINT})
         std::signal(endRequest, [](int) { installed->ForbidRestart(); });
 
@@ -229,3 +242,17 @@ void CrashHandler::LogError(std::string_view text, std::string_view more, std::s
 }
 
 } // namespace kelvara
+
+// Takes the place of the C library's function for every library in the process. GLib starts a thread with all signals
+// blocked, and a fault whose signal is blocked ends the process without the handler.
+extern "C" int pthread_sigmask(int how, const sigset_t* newmask, sigset_t* oldmask) noexcept
+{
+    sigset_t harmless;
+    if (newmask != nullptr && how != SIG_UNBLOCK) {
+        harmless = *newmask;
+        for (const kelvara::FatalSignal& fatal : kelvara::FatalSignals)
+            sigdelset(&harmless, fatal.number);
+        newmask = &harmless;
+    }
+    return sigprocmask(how, newmask, oldmask) == 0 ? 0 : errno; // on Linux the same call, for this thread only
+}

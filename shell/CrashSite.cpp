@@ -6,6 +6,7 @@
 #include <backtrace.h>
 #include <link.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -48,6 +49,7 @@ int OnFrame(void* result, std::uintptr_t /*address*/, const char* path, int line
 
 [[noreturn]] void ReportSite(int output)
 {
+    prctl(PR_SET_PDEATHSIG, SIGKILL); // left behind, this copy would keep the claim on the pins
     for (const int fatal : {SIGSEGV, SIGBUS, SIGILL, SIGABRT})
         std::signal(fatal, _exit);
 

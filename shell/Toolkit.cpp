@@ -54,6 +54,15 @@ bool StartToolkit()
     return true;
 }
 
+void IgnoreStraySignals()
+{
+    for (const int signal :
+         {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT, SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU})
+        std::signal(signal, SIG_IGN);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        std::signal(signal, SIG_IGN);
+}
+
 void OnEndRequest(std::function<void()> handler)
 {
     endRequested = std::move(handler);
@@ -63,10 +72,8 @@ void OnEndRequest(std::function<void()> handler)
     };
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         g_unix_signal_add(signal, call, nullptr);
-    std::signal(SIGQUIT, [](int) { raise(SIGTERM); }); // GLib does not take this one
-
-    for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU})
-        std::signal(signal, SIG_IGN);
+    for (const int signal : {SIGQUIT, SIGXCPU, SIGPWR}) // GLib does not take these
+        std::signal(signal, [](int) { raise(SIGTERM); });
 }
 
 void OnDisplayLost(std::function<void()> handler)

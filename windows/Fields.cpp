@@ -65,7 +65,8 @@ void SpinField::AddArrow(Gtk::Button& button, int direction)
         repeat_.disconnect();
         if (isPressed(before))
             return;
-        entry_.grab_focus_without_selecting(); // or the next key goes to some other limit
+        if (get_focus_on_click())
+            entry_.grab_focus_without_selecting(); // or the next key goes to some other field
         RepeatStep(direction, FirstRepeatMilliseconds);
     });
     attach(button, 1, direction > 0 ? 0 : 1);

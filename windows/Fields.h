@@ -10,7 +10,7 @@
 namespace kelvara {
 
 // A text with two small arrows and a whole value within a range. GtkSpinButton is too large for the layouts,
-// and rewrites what the operator is typing.
+// and rewrites what the operator is typing. An arrow focuses the text, unless focus-on-click is switched off.
 class SpinField : public Gtk::Grid {
 public:
     int Value() const { return value_; }

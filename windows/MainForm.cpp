@@ -65,14 +65,20 @@ bool IsAvailable(Command command, Buttons state)
 
 } // namespace
 
+std::string MainWindowTitle()
+{
+    return "Келвара 1.0 Raspberry Pi (сборка " + std::to_string(BuildNumber) + ") - 4 клапана";
+}
+
 MainForm::MainForm(const Icons& icons) : icons_(icons), canvas_({CanvasRect.width, CanvasRect.height}), log_(icons)
 {
     OpenMainWindow();
+    DropFocusAtClicks();
 }
 
 void MainForm::OpenMainWindow()
 {
-    set_title("Келвара 1.0 Raspberry Pi (сборка " + std::to_string(BuildNumber) + ") - 4 клапана");
+    set_title(MainWindowTitle());
     set_resizable(false);
     move(0, 0);
     signal_realize().connect([this] {
@@ -228,6 +234,7 @@ void MainForm::AddField(Board& panel, Rect rect, Field field, const char* toolti
 TenthsField& MainForm::AddLimit(Board& panel, Rect rect, Limit limit)
 {
     TenthsField& spin = InDeskFont(panel.Make<TenthsField>(rect));
+    spin.set_focus_on_click(false);
     spin.edited.connect([this, limit](Tenths value) { limitEdited(limit, value); });
     limitSpins_.emplace_back(limit, &spin);
     return spin;
@@ -250,13 +257,20 @@ void MainForm::AddValveToggle(Board& panel, Rect rect, HandValve valve)
     valveToggles_[valve] = &toggle;
 }
 
-// GTK would focus the first emergency limit with its text selected, where one stray key replaces it.
-void MainForm::on_show()
+// One stray key can put an emergency limit out of reach, so a limit has the keys only from a click into its text
+// until the next click elsewhere.
+void MainForm::DropFocusAtClicks()
 {
-    Gtk::Window::on_show();
+    anyClick_->set_button(0);                             // all of them
+    anyClick_->set_propagation_phase(Gtk::PHASE_CAPTURE); // before the widget that is clicked can take the focus
+    anyClick_->signal_pressed().connect([this](int, double, double) { unset_focus(); });
+}
+
+// GTK would move the focus on to a limit or a button: at Tab, at an arrow key and when the window is shown.
+bool MainForm::on_focus(Gtk::DirectionType /*direction*/)
+{
     unset_focus();
-    for (const auto& [limit, spin] : limitSpins_)
-        spin->Text().select_region(0, 0);
+    return true;
 }
 
 void MainForm::InitLimitSpins(const Limits& limits)

@@ -7,6 +7,7 @@
 #include "LogList.h"
 #include "Logic.h"
 
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/image.h>
 #include <gtkmm/togglebutton.h>
 #include <gtkmm/window.h>
@@ -14,6 +15,8 @@
 #include <map>
 
 namespace kelvara {
+
+std::string MainWindowTitle();
 
 class MainForm final : public Gtk::Window, public Panel {
 public:
@@ -60,7 +63,8 @@ private:
     void AddButton(Board& panel, Rect rect, const char* caption, Column column, Command command);
     void AddValveToggle(Board& panel, Rect rect, HandValve valve);
 
-    void on_show() override;
+    void DropFocusAtClicks();
+    bool on_focus(Gtk::DirectionType direction) override;
 
     const Icons& icons_;
     GraphCanvas canvas_;
@@ -74,6 +78,7 @@ private:
     std::map<Column, std::map<Command, Gtk::Button*>> buttons_;
     std::map<HandValve, Gtk::ToggleButton*> valveToggles_;
     bool settingToggles_ = false;
+    Glib::RefPtr<Gtk::GestureMultiPress> anyClick_ = Gtk::GestureMultiPress::create(*this);
 };
 
 } // namespace kelvara

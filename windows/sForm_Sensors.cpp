@@ -38,6 +38,15 @@ std::string StateText(const SensorParam& sensor, bool portOpen)
     return CelsiusText(sensor.Termo);
 }
 
+// GTK lets the wheel and the arrow keys step through a closed list, and each step would switch the live port.
+void ChooseOnlyFromOpenedList(Gtk::ComboBox& box)
+{
+    box.signal_scroll_event().connect([](GdkEventScroll*) { return true; }, false);
+    const auto refuse =
+        +[](GtkComboBox* self, GtkScrollType, gpointer) { g_signal_stop_emission_by_name(self, "move-active"); };
+    g_signal_connect(box.gobj(), "move-active", G_CALLBACK(refuse), nullptr);
+}
+
 } // namespace
 
 std::string FormatSensorID(const OW_SN& sn)
@@ -63,6 +72,7 @@ void sForm_Sensors::OpenSensorsWindow()
 {
     board_.Label({8, 16, 52, 20}, "Порт:");
     board_.Place(port_, {64, 8, 144, 28});
+    ChooseOnlyFromOpenedList(port_);
     board_.Place(search_, {224, 8, 144, 28});
     search_.set_tooltip_text("Поиск датчиков температуры на выбранном COM порте");
     board_.Place(deleteMissing_, {380, 8, 176, 28});

@@ -64,7 +64,7 @@ TEST_P(AnyFault, EndsInARestart)
 
 INSTANTIATE_TEST_SUITE_P(Crash, AnyFault,
                          testing::Values("stack", "heap", "smashed", "worker", "worker_stack", "worker_heap",
-                                         "two_threads"),
+                                         "two_threads", "stray_alarm"),
                          [](const auto& fault) { return fault.param; });
 
 TEST_F(Crash, TheReportNamesTheFailingLine)

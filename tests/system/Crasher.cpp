@@ -119,6 +119,7 @@ int Run(const std::vector<std::string>& arguments)
         {"worker_stack", [&] { inWorker(OverflowStack); }},
         {"worker_heap", [&] { inWorker(RuinHeap); }},
         {"two_threads", [&] { thenMeanwhile(SIGABRT); }},
+        {"stray_alarm", [&] { thenMeanwhile(SIGALRM); }},
         {"terminated", [&] { thenMeanwhile(SIGTERM); }},
         {"signalled", [] { std::cout << "ready" << std::endl, pause(); }},
     };

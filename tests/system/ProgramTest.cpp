@@ -4,6 +4,8 @@
 #include "Rig.h"
 
 #include <gmock/gmock.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -26,14 +28,27 @@ enum Pin {
 };
 
 constexpr Spot MenuBar{40, -14};
+constexpr Spot VentLimit{410, 18};
+constexpr Spot VentLimitUp{460, 11};
+constexpr Spot CondenserLimit{410, 58};
 constexpr Spot StillLimit{410, 438};
-constexpr Spot StillLimitUp{464, 431};
 constexpr Spot TailsToggle{424, 334};
 constexpr Spot StartCol1{64, 372};
 constexpr Spot StopCol1{320, 372};
 constexpr Spot SkipCol1{448, 372};
 constexpr Spot StartCol2{120, 484};
 constexpr Spot StartCol3{120, 632};
+constexpr Spot OnGraph{700, 200};
+constexpr Spot OnLog{700, 600};
+
+pid_t ThreadNamed(pid_t process, const std::string& name)
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task")) {
+        if (ReadFile(task.path() / "comm") == name + "\n")
+            return std::stoi(task.path().filename());
+    }
+    throw std::runtime_error("no thread named " + name);
+}
 
 struct Program : testing::Test, Rig {
     // The sensor-6 output is left out, so that only the columns' pins switch.
@@ -50,6 +65,15 @@ struct Program : testing::Test, Rig {
         for (int mode = 0; mode < 3; ++mode)
             ClickDesk(SkipCol1);
         AwaitPins({Col1, Valve1});
+    }
+
+    // The command that runs the program without the launcher: on these pins, and with no sensors.
+    static std::vector<std::string> OnPins(const sim::GpioFolder& gpio, const std::vector<std::string>& command)
+    {
+        std::vector<std::string> words{"bwrap", "--dev-bind", "/", "/", "--tmpfs", "/sys/class"};
+        words.insert(words.end(), {"--bind", gpio.Path(), "/sys/class/gpio"});
+        words.insert(words.end(), command.begin(), command.end());
+        return words;
     }
 
     std::vector<int> SwitchedOn()
@@ -126,29 +150,83 @@ TEST_P(EndedBy, ASignalShutsTheValveAndSavesTheLimitEvenUnderABox)
     ClickDesk(StartCol2); // refused: the still is above that
     const pid_t program = ProgramPid(2);
 
-    kill(program, SIGTSTP);
     kill(program, GetParam());
     EXPECT_EQ(WaitForExit(), 0);
     EXPECT_THAT(PinsOn(), IsEmpty());
     EXPECT_THAT(folder.Read("Setting.ini"), HasSubstr("d4_Limit = 215\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EndedBy, testing::Values(SIGTERM, SIGINT, SIGQUIT, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Program, EndedBy, testing::Values(SIGTERM, SIGINT, SIGQUIT, SIGHUP, SIGXCPU, SIGPWR),
                          [](const auto& signal) { return sigabbrev_np(signal.param); });
 
-TEST_F(Program, KeysWorkTheLimitLastClickedAndNoButton)
+TEST_F(Program, NoOtherSignalEndsOrSuspendsARun)
+{
+    const std::set<int> others{SIGTERM, SIGINT, SIGQUIT, SIGHUP, SIGXCPU, SIGPWR,  SIGKILL, SIGSTOP,
+                               SIGSEGV, SIGFPE, SIGBUS,  SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+    StartWith("");
+    SkipToValve1();
+    const pid_t program = ProgramPid();
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        const bool reserved = signal > SIGSYS && signal < SIGRTMIN; // the C library lets nobody catch these
+        if (!others.contains(signal) && !reserved)
+            kill(program, signal);
+    }
+    ClickDesk(SkipCol1);
+    AwaitPins({Col1, Valve2});
+    EXPECT_EQ(ProgramPid(), program);
+}
+
+TEST_F(Program, KeysWorkNoButtonAndALimitOnlyAfterAClickIntoItsText)
 {
     StartWith("");
-    ClickDesk(StillLimitUp);
-    ClickDesk(TailsToggle);
-    AwaitPins({Valve3});
-    ClickDesk(TailsToggle);
-    Keys(AwaitWindow(MainTitle), {"Up", "Return"});
-    ClickDesk(StartCol2);
-    AwaitPins({Col2});
+    const std::string window = AwaitWindow(MainTitle);
+    Keys(window, {"1", "Tab", "space", "Down", "space", "shift+Tab", "space"});
+    for (const Spot elsewhere : {VentLimitUp, TailsToggle, StartCol2, OnGraph, OnLog}) {
+        ClickDesk(VentLimit);
+        ClickDesk(elsewhere);
+        Keys(window, {"1", "Return", "Tab", "1"});
+    }
+    ClickDesk(CondenserLimit);
+    Keys(window, {"ctrl+a", "9", "5", "Up", "Tab", "1"});
+    ClickDesk(StartCol3);
+    AwaitPins({Valve3, Col2, TooCold});
+
     PressCloseBox();
     WaitForExit();
-    EXPECT_THAT(folder.Read("Setting.ini"), HasSubstr("d4_Limit = 754\n"));
+    EXPECT_THAT(folder.Read("Setting.ini"),
+                testing::EndsWith("d1_Limit = 901\nd2_Limit = 951\nd3_Limit = 800\n"
+                                  "d4_Limit = 752\nd5_LimitMax = 900\nd5_LimitMin = 800\n"));
+}
+
+TEST_F(Program, ASecondCopyTouchesNothingAndASuccessorWaitsForTheFirstToGo)
+{
+    const sim::GpioFolder gpio;
+    const auto alarmIsOn = [&] { return ReadFile(gpio.PinFolder(Alarm) / "value") == "1"; };
+    const auto byHand = OnPins(gpio, {folder / "kelvara"});
+    const auto asSuccessor = OnPins(gpio, {folder / "kelvara", CrashFileSwitch, folder / "Crash.json"});
+    const Process first(byHand);
+    ASSERT_TRUE(WaitUntil(alarmIsOn));
+    const pid_t firstPid = ProgramPid();
+    folder.Write("Crash.json", "{}");
+    const std::vector<std::string> files = folder.Find("");
+
+    for (const auto& command : {byHand, asSuccessor}) {
+        Process second(command);
+        Keys(AwaitWindow(MainTitle, 2), {"Return"});
+        ASSERT_EQ(second.WaitForExit(), 1);
+        EXPECT_TRUE(alarmIsOn());
+        EXPECT_EQ(ReadFile(gpio.Path() / "unexport"), "");
+        EXPECT_EQ(folder.Find(""), files);
+    }
+
+    const FileDescriptor opened(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    inotify_add_watch(opened.Get(), gpio.Path().c_str(), IN_OPEN);
+    const Process successor(asSuccessor);
+    std::array<char, 4096> events{};
+    ASSERT_TRUE(WaitUntil([&] { return read(opened.Get(), events.data(), events.size()) > 0; }));
+    kill(firstPid, SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return !folder.Has("Crash.json"); }));
+    AwaitWindow(MainTitle);
 }
 
 TEST_F(Program, LosingTheDisplaySwitchesTheOutputsOff)
@@ -173,8 +251,7 @@ TEST_F(Program, WithoutItsSensorThreadItReleasesThePinsAndFails)
 {
     const sim::GpioFolder gpio;
     std::ofstream(gpio.PinFolder(Valve1) / "value") << "1"; // left open by an earlier run
-    Process program({"bwrap", "--dev-bind", "/", "/", "--tmpfs", "/sys/class", "--bind", gpio.Path(), "/sys/class/gpio",
-                     "--setenv", "LD_PRELOAD", KELVARA_NO_THREADS, folder / "kelvara"});
+    Process program(OnPins(gpio, {"--setenv", "LD_PRELOAD", KELVARA_NO_THREADS, folder / "kelvara"}));
     const std::string box = AwaitWindow(MainTitle);
     EXPECT_EQ(ReadFile(gpio.PinFolder(Valve1) / "value"), "0");
     EXPECT_EQ(ReadFile(gpio.Path() / "unexport"), "535");
@@ -191,8 +268,7 @@ TEST_F(Program, ANewUserSetsUpTheSensors)
     ChooseFromMenu(2);
     const std::string window = AwaitWindow("Настройки датчиков");
     Click(window, {130, 22});
-    Keys(window, {"Escape"});
-    Keys(window, {"End"});
+    ChooseFromMenu(1);
     Click(window, {290, 22});
     AwaitLog("Найдено 6  '1-Wire' устройств");
 
@@ -218,19 +294,20 @@ TEST_F(Program, ComesBackFromACrashInTheSameModeWithItsVolume)
 {
     StartWith("Performance = 3600\n");
     SkipToValve1();
-    const auto crash = [this](std::size_t number) {
+    const auto crash = [this](std::size_t number, const char* thread) {
         const std::size_t switches = SwitchedOn().size();
-        kill(ProgramPid(), SIGSEGV);
+        const pid_t program = ProgramPid();
+        tgkill(program, ThreadNamed(program, thread), SIGSEGV);
         EXPECT_TRUE(WaitUntil([&] { return SwitchedOn().size() == switches + 3; })); // the alarm pulse, then the two
         AwaitPins({Col1, Valve1});
         const std::string report = folder.Read(folder.Find("Crash_").at(number - 1));
         return ParseRunState(report.substr(report.find('{'))).value();
     };
 
-    const ProgVar first = crash(1);
+    const ProgVar first = crash(1, "gmain"); // GLib asks for every signal to be blocked there
     const std::size_t lines = TermoLog().size();
     ASSERT_TRUE(WaitUntil([&] { return TermoLog().size() > lines; })); // ten steps on, well past the wait for the port
-    const ProgVar second = crash(2);
+    const ProgVar second = crash(2, "kelvara");
 
     EXPECT_EQ(second.Logic.Col1.Mode, ModeValve1);
     EXPECT_GE(second.Logic.Col1.v1_Volume, first.Logic.Col1.v1_Volume + 10);

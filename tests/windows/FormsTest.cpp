@@ -4,6 +4,7 @@
 #include "Widgets.h"
 #include "sForm_Sensors.h"
 
+#include <gtk/gtk.h>
 #include <gtkmm/dialog.h>
 
 namespace kelvara::test {
@@ -164,6 +165,23 @@ TEST_F(SensorsWindow, ShowsEachSensorsStateAndAsksOnlyForPolling)
     const auto box = AnswerNextBox(Gtk::RESPONSE_OK);
     RightClick(3);
     EXPECT_EQ(*box, "Это 1-Wire устройсво не является датчиком, совместимым с DS18B20.");
+}
+
+TEST_F(SensorsWindow, APortIsChosenOnlyFromTheOpenedList)
+{
+    Gtk::ComboBoxText& ports = *All<Gtk::ComboBoxText>(*form).at(0);
+    ports.remove_all();
+    for (const char* name : {"ttyA", "ttyB", "ttyC"})
+        ports.append(name, name);
+    ports.set_active_id("ttyB");
+    ports.signal_changed().connect([&] { ADD_FAILURE() << "switched to " << ports.get_active_id().raw(); });
+
+    for (const unsigned key : {GDK_KEY_Up, GDK_KEY_Down, GDK_KEY_Home, GDK_KEY_Page_Down})
+        gtk_bindings_activate(G_OBJECT(ports.gobj()), key, GdkModifierType{});
+    GdkEvent* notch = gdk_event_new(GDK_SCROLL);
+    notch->scroll.window = ports.get_window()->gobj_copy();
+    ports.event(notch);
+    gdk_event_free(notch);
 }
 
 TEST_F(SensorsWindow, AFunctionMovesOnlyAfterYes)
