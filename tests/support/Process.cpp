@@ -3,6 +3,7 @@
 #include "Support.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,22 @@
 #include <csignal>
 
 namespace kelvara::test {
+namespace {
+
+// Gives a child the same surroundings however the tests were started.
+void Isolate()
+{
+    ioctl(FileDescriptor::Open("/dev/tty", O_RDWR).Get(), TIOCNOTTY); // or the person's terminal is a port in the list
+    setpgid(0, 0); // the kernel drops SIGTSTP in a group that has no parent in its session
+
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int signal = 1; signal <= SIGRTMAX; ++signal)
+        std::signal(signal, SIG_DFL);
+}
+
+} // namespace
 
 Process::Process(std::vector<std::string> command)
 {
@@ -22,6 +39,7 @@ Process::Process(std::vector<std::string> command)
     if (pid_ < 0)
         throw std::system_error(errno, std::generic_category(), "fork");
     if (pid_ == 0) {
+        Isolate();
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(toChild.input.Get(), STDIN_FILENO);
         dup2(fromChild.output.Get(), STDOUT_FILENO);

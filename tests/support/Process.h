@@ -8,7 +8,7 @@
 
 namespace kelvara::test {
 
-// A child with its standard input and output on pipes. It is asked to end when the object goes.
+// A child with its standard input and output on pipes, and no terminal. It is asked to end when the object goes.
 class Process {
 public:
     explicit Process(std::vector<std::string> command);
