@@ -59,6 +59,19 @@ TEST_F(Commands, SkipEndsAPauseAndStopsAfterTheLastMode)
     EXPECT_EQ(panel.buttons[Column::Rectification], Buttons::Stopped);
 }
 
+TEST_F(Commands, EachHandValveHasItsOwnPinAndLamp)
+{
+    const std::tuple<HandValve, int, Lamp> cases[] = {{HandValve::Heads, Out_Valve1, Lamp::HeadsValve},
+                                                      {HandValve::Spirit, Out_Valve2, Lamp::SpiritValve},
+                                                      {HandValve::Tails, Out_Valve3, Lamp::TailsValve}};
+    for (const auto& [valve, pin, lamp] : cases) {
+        control.OpenValveByHand(valve);
+        Ticks(1);
+        EXPECT_EQ(On(), pin);
+        EXPECT_EQ(panel.lamps[lamp], IndicatorOn);
+    }
+}
+
 TEST(HandValves, CloseAtEveryChangeOfColumn1)
 {
     for (const Command command : {CmdStart, CmdSkip, CmdStop, CmdLock}) {

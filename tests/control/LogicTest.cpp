@@ -41,6 +41,19 @@ TEST_F(Logic, AnOverheatLocksColumns1And2AtTheFirstStepAndTickAndForGood)
                                         "I Остановлена работа колонки 2 (Дистилляция)"));
 }
 
+TEST(EmergencySensors, EachHasItsOwnLimit)
+{
+    for (const auto& [use, limit] : {std::pair{SensorUse::Vent, 600}, std::pair{SensorUse::Condenser, 450}}) {
+        Plant plant;
+        plant.limits = {.d1_Limit = 600, .d2_Limit = 450};
+        for (const int termo : {limit - 1, limit}) {
+            plant.Set(use, termo);
+            plant.Step();
+            EXPECT_EQ(plant.state.Logic.Alarm, termo == limit) << termo;
+        }
+    }
+}
+
 TEST_F(Logic, AMissingOrFaultyEmergencySensorLocksToo)
 {
     Sensor(SensorUse::Vent).Use = SensorUse::None;

@@ -32,6 +32,16 @@ TEST(Duty, IsTheShareOfATenSecondPeriod)
     }
 }
 
+TEST_F(Outputs, BothHeadsValvesRunAtTheHeadsDuty)
+{
+    settings.Valve1_PWM = 30;
+    for (const auto& [mode, valve] : {std::pair{ModeValve0, Out_Valve0}, std::pair{ModeValve1, Out_Valve1}}) {
+        StartIn(mode);
+        Ticks(100);
+        EXPECT_EQ(openTicks[valve], 30);
+    }
+}
+
 TEST_F(Outputs, AValveThatFailedToCloseIsTriedUntilItDoes)
 {
     control.OpenValveByHand(HandValve::Heads);

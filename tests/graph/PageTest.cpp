@@ -54,6 +54,15 @@ TEST_F(Page, ATemperatureIsOnePixelOnItsRow)
     }
 }
 
+TEST_F(Page, EachCurveShowsItsOwnSensorInItsOwnColour)
+{
+    state.Color = {0xFFFFFF, 0xC0C0C0, 0, 0x100, 0x200, 0x300, 0x400, 0x500, 0x600}; // shades of green
+    points = {{{900, 800, 700, 600, 500, 400}, SomeMorning}};
+    Draw();
+    for (int curve = 1; curve <= 6; ++curve)
+        EXPECT_EQ(At(458, 45 + 45 * curve), 0x100 * curve);
+}
+
 TEST_F(Page, TheBottomOfTheScaleIsDrawnAtEveryHeight)
 {
     points = {Sample(SomeMorning, 100)};

@@ -58,6 +58,15 @@ TEST_F(PinsTest, ARefusedWriteFailsThePinExceptInAnExport)
     EXPECT_EQ(FailedPinText(pins.SetOutputs(0, AllOutputs)), "GPIO27, GPIO23");
 }
 
+// The kernel lets nobody but root read the export file.
+TEST_F(PinsTest, TheExportFileIsOpenedForWritingOnly)
+{
+    // A pipe that nobody reads refuses just that kind of open, whoever runs the test.
+    std::filesystem::remove(sysfs.Path() / "export");
+    ASSERT_EQ(mkfifo((sysfs.Path() / "export").c_str(), 0600), 0);
+    EXPECT_EQ(pins.ExportPins(), AllOutputs);
+}
+
 TEST(GPIO, NumbersPinsFromTheBaseOfTheHeaderChip)
 {
     const std::pair<const char*, const char*> cases[] = {

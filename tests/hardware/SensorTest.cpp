@@ -123,6 +123,12 @@ TEST_F(SensorTest, ThePowerOnValueIsNeverTaken)
     Begin(1);
     EXPECT_EQ(CyclesUntilFault(), 1 + 62);
     EXPECT_EQ(First().Termo, 0);
+
+    port.bus.chips[0].SetCelsius(84); // a good reading gives it the whole time again
+    Cycles(2);
+    port.bus.chips[0].SetCelsius(85);
+    EXPECT_EQ(CyclesUntilFault(), 1 + 62);
+    EXPECT_EQ(First().Termo, 840);
 }
 
 TEST_F(SensorTest, SequentialPollingTakesTurnsAndNeedsFewerFailures)

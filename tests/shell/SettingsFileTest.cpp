@@ -4,7 +4,20 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <random>
+
+namespace {
+std::function<void()> onSync;
+}
+
+// The linker's --wrap sends the program's fsync here.
+extern "C" int __wrap_fsync(int /*file*/)
+{
+    if (onSync)
+        onSync();
+    return 0;
+}
 
 namespace kelvara::test {
 namespace {
@@ -50,7 +63,8 @@ TEST_F(SettingsFileTest, ReadsAFileEditedByHand)
 {
     Load("stray = 1\r[LOGIC]\r\nperformance=7 ml\n;TimeStable = 9\n\tValve1_PWM\t= 300 \nPerformance = 8\nCheck_d6 =\n"
          "Col1_Auto = 256\nnonsense\n[Log]\nDelayMode = 1\nModify = -1\nAutoScroll = 0\n[Logic]\nMaxVolume = 1\n"
-         "[Sensor]\nPortName = tty\xE9\n[WinMain]\nd4_Limit = -5");
+         "[Sensor]\nPortName = tty\xE9\n[WinMain]\nd2_Limit = 2\nd1_Limit = 1\nd3_Limit = 3\n"
+         "d5_LimitMin = 6\nd5_LimitMax = 7\nd4_Limit = -5");
 
     SettingParam expected;
     expected.Performance = 7;
@@ -61,7 +75,7 @@ TEST_F(SettingsFileTest, ReadsAFileEditedByHand)
     expected.LogAutoScroll = false;
     expected.Sensor.PortName = "ttyé";
     EXPECT_EQ(settings, expected);
-    EXPECT_EQ(limits, Limits{.d4_Limit = -5});
+    EXPECT_EQ(limits, (Limits{1, 2, 3, -5, 7, 6}));
 }
 
 TEST_F(SettingsFileTest, SensorsGoByTheirNumbersWhateverTheCount)
@@ -91,6 +105,16 @@ TEST_F(SettingsFileTest, WhateverADamagedFileGivesSurvivesASave)
         Load(folder.Read("Setting.ini"));
         ASSERT_EQ(std::pair(settings, limits), loaded) << damaged;
     }
+}
+
+TEST_F(SettingsFileTest, TheNewFileIsOnTheDiskBeforeItReplacesTheOld)
+{
+    Load("[Logic]\n");
+    std::vector<std::string> atSync;
+    onSync = [&] { atSync = {folder.Read("Setting.ini"), folder.Read("Setting.ini.new")}; };
+    file.SaveSettings();
+    onSync = {};
+    EXPECT_THAT(atSync, ElementsAre("[Logic]\n", DefaultFile));
 }
 
 TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFile)

@@ -5,6 +5,7 @@
 
 // Last: its macros clash with names in the other headers.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace kelvara::test {
 namespace {
@@ -51,6 +52,8 @@ void Rig::Start(Sensors sensors)
     std::vector<std::string> command{Launcher};
     if (sensors == Sensors::Assigned)
         command.insert(command.end(), {"--settings", folder / "Setting.ini"});
+    if (!preload_.empty())
+        command.insert(command.end(), {"env", "LD_PRELOAD=" + preload_});
     std::ranges::copy(Words(Environment("KELVARA_EMULATOR", "")), std::back_inserter(command));
     command.push_back(folder / "kelvara");
     launcher_.emplace(command);
@@ -153,6 +156,23 @@ void Rig::Keys(const std::string& window, const std::vector<std::string>& keys)
 void Rig::ClickDesk(Spot spot, int button)
 {
     Click(AwaitWindow(MainTitle), {spot.x, spot.y + MenuBarHeight}, button);
+}
+
+void Rig::AwaitColour(std::uint32_t colour, Spot topLeft, Spot bottomRight)
+{
+    const Window window = std::stoul(AwaitWindow(MainTitle));
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    const int width = bottomRight.x - topLeft.x;
+    const int height = bottomRight.y - topLeft.y;
+    Await("colour " + std::to_string(colour), [&] {
+        XImage* image = XGetImage(connection.get(), window, topLeft.x, topLeft.y + MenuBarHeight,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        bool found = false;
+        for (int i = 0; i < width * height && !found; ++i)
+            found = XGetPixel(image, i % width, i / width) == colour;
+        XDestroyImage(image);
+        return found;
+    });
 }
 
 // GTK names a menu's window after the program.

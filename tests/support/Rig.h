@@ -30,6 +30,8 @@ public:
 
     // Makes the next Start begin with the sensors assigned and these further groups of Setting.ini.
     void Preset(const std::string& groups);
+    // Makes the next Start load this library into the program.
+    void Preload(const std::string& library) { preload_ = library; }
     // Returns when the main window is up.
     void Start(Sensors sensors = Sensors::Assigned);
     std::optional<int> WaitForExit() { return launcher_->WaitForExit(); }
@@ -53,6 +55,8 @@ public:
     static void Keys(const std::string& window, const std::vector<std::string>& keys);
     // A place in the main window, counted from below its menu bar.
     void ClickDesk(Spot spot, int button = 1);
+    // Waits until a pixel of this colour, 0xRRGGBB, is on show between two such places.
+    void AwaitColour(std::uint32_t colour, Spot topLeft, Spot bottomRight);
     static bool IsMenuOpen();
     // Picks the n-th item, from 1, of the menu that the last click has opened.
     static void ChooseFromMenu(int item);
@@ -64,6 +68,7 @@ public:
 private:
     void Await(const std::string& what, const std::function<bool()>& condition);
 
+    std::string preload_;
     std::optional<Process> launcher_;
 };
 

@@ -27,6 +27,8 @@ enum Pin {
     Alarm = 23
 };
 
+constexpr const char* SettingsTitle = "Основные настройки";
+
 constexpr Spot MenuBar{40, -14};
 constexpr Spot VentLimit{410, 18};
 constexpr Spot VentLimitUp{460, 11};
@@ -38,6 +40,7 @@ constexpr Spot StopCol1{320, 372};
 constexpr Spot SkipCol1{448, 372};
 constexpr Spot StartCol2{120, 484};
 constexpr Spot StartCol3{120, 632};
+constexpr Spot StopCol3{364, 632};
 constexpr Spot OnGraph{700, 200};
 constexpr Spot OnLog{700, 600};
 
@@ -96,6 +99,47 @@ TEST_F(Program, LogsTemperaturesAndClosesCleanly)
     EXPECT_EQ(WaitForExit(), 0);
     EXPECT_THAT(PinsOn(), IsEmpty());
     EXPECT_EQ(EventLog(), "");
+}
+
+TEST_F(Program, PulsesDrawsTheGraphShowsTheLogAndSavesByItself)
+{
+    constexpr std::uint32_t VentCurve = 0xD20069;
+    constexpr std::uint32_t InfoIcon = 0x1F74D0;
+    StartWith("");
+    ClickDesk(VentLimitUp);
+    ClickDesk(StartCol2);
+    AwaitColour(VentCurve, {900, 300}, {974, 450});
+    AwaitColour(InfoIcon, {516, 520}, {546, 560});
+    EXPECT_TRUE(WaitUntil([&] { return Contains(folder.Read("Setting.ini"), "d1_Limit = 901\n"); }));
+
+    // A busy machine may distort some pulses, but not all of them.
+    const auto isHalfSecondPulse = [](const Switch& rise, const Switch& fall) {
+        return rise.pin == 4 && rise.on && fall.pin == 4 && std::abs(fall.seconds - rise.seconds - 0.5) < 0.05;
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<Switch> switches = Switches();
+        return std::ranges::adjacent_find(switches, isHalfSecondPulse) != switches.end();
+    }));
+}
+
+TEST_F(Program, OkSavesTheSettingsAndThenOnlyYesStopsAColumn)
+{
+    StartWith("");
+    ClickDesk(StartCol3);
+    ClickDesk(MenuBar);
+    ChooseFromMenu(1);
+    const std::string settings = AwaitWindow(SettingsTitle);
+    Click(settings, {100, 536}); // ask before a stop
+    Click(settings, {260, 582});
+    AwaitWindow(SettingsTitle, 0);
+    ASSERT_THAT(folder.Read("Setting.ini"), HasSubstr("CheckStopColumn = 1\n"));
+
+    for (const char* answer : {"alt+n", "alt+y"}) {
+        AwaitPins({TooCold});
+        ClickDesk(StopCol3); // after a stop it would be disabled, and no box would open
+        Keys(AwaitWindow(MainTitle, 2), {answer});
+    }
+    AwaitPins({});
 }
 
 TEST_F(Program, RunsAllThreeColumns)
@@ -254,6 +298,7 @@ TEST_F(Program, WithoutItsSensorThreadItReleasesThePinsAndFails)
     Process program(OnPins(gpio, {"--setenv", "LD_PRELOAD", KELVARA_NO_THREADS, folder / "kelvara"}));
     const std::string box = AwaitWindow(MainTitle);
     EXPECT_EQ(ReadFile(gpio.PinFolder(Valve1) / "value"), "0");
+    EXPECT_EQ(ReadFile(gpio.Path() / "export"), "535");
     EXPECT_EQ(ReadFile(gpio.Path() / "unexport"), "535");
     Keys(box, {"Return"});
     EXPECT_EQ(program.WaitForExit(), 1);
@@ -268,7 +313,7 @@ TEST_F(Program, ANewUserSetsUpTheSensors)
     ChooseFromMenu(2);
     const std::string window = AwaitWindow("Настройки датчиков");
     Click(window, {130, 22});
-    ChooseFromMenu(1);
+    ChooseFromMenu(1); // the only port
     Click(window, {290, 22});
     AwaitLog("Найдено 6  '1-Wire' устройств");
 
@@ -315,6 +360,48 @@ TEST_F(Program, ComesBackFromACrashInTheSameModeWithItsVolume)
     EXPECT_EQ(folder.Find("Log/").size(), 2);
     EXPECT_THAT(EventLog(), HasSubstr("]  Программа была перезапущена. Подробности ошибки; Билд: 98; Строка: "));
     EXPECT_FALSE(folder.Has("Crash.json"));
+}
+
+struct WithFaults : Program {
+    void SetUp() override
+    {
+        Preload(KELVARA_FAULTS);
+        StartWith("");
+        SkipToValve1();
+    }
+
+    void ExpectNoRestart(std::size_t reports)
+    {
+        EXPECT_EQ(WaitForExit(), 1);
+        EXPECT_THAT(PinsOn(), IsEmpty());
+        EXPECT_EQ(folder.Find("Crash_").size(), reports);
+    }
+};
+
+TEST_F(WithFaults, AnOverflowInTheSensorThreadAndAnXErrorEachEndInARestart)
+{
+    for (const auto& [fault, message] :
+         {std::pair{"sensor-stack", "Segmentation violation"}, std::pair{"x-error", "Abort signal"}}) {
+        const std::size_t switches = SwitchedOn().size();
+        folder.Write(fault, "");
+        ASSERT_TRUE(WaitUntil([&] { return SwitchedOn().size() == switches + 3; })) << fault;
+        AwaitPins({Col1, Valve1});
+        EXPECT_THAT(EventLog(), HasSubstr(message));
+    }
+}
+
+TEST_F(WithFaults, ThereIsNoRestartBeforeTheStateIsComplete)
+{
+    folder.Write("takeover", "");
+    kill(ProgramPid(), SIGSEGV);
+    ExpectNoRestart(1);
+}
+
+TEST_F(WithFaults, ThereIsNoRestartAfterClosing)
+{
+    folder.Write("closing", "");
+    PressCloseBox();
+    ExpectNoRestart(0);
 }
 
 } // namespace

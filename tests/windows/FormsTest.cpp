@@ -76,6 +76,25 @@ TEST_F(SettingsWindow, ApplyTakesEachFieldToItsSettingAndCancelNone)
     EXPECT_TRUE(form->get_visible());
 }
 
+TEST_F(SettingsWindow, EachCheckBoxChangesItsOwnSetting)
+{
+    using S = SettingParam;
+    const std::array inWindowOrder{&S::Check_d6,       &S::Col1_Auto,     &S::CheckStopColumn, &S::InfoShow,
+                                   &S::InfoFile,       &S::WarnShow,      &S::WarnFile,        &S::ErrShow,
+                                   &S::ErrFile,        &S::CheckSavesSec, &S::CheckModify,     &S::CheckMaxTermo,
+                                   &S::CheckSensorErr, &S::LogAutoScroll, &S::NewDay,          &S::GraphAutoScroll};
+    Open();
+    const auto boxes = All<Gtk::CheckButton>(*form);
+    ASSERT_EQ(boxes.size(), inWindowOrder.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SettingParam expected = settings;
+        expected.*inWindowOrder[i] = !(expected.*inWindowOrder[i]);
+        boxes[i]->clicked();
+        ButtonNamed(*form, "Применить").clicked();
+        EXPECT_TRUE(settings == expected) << boxes[i]->get_label().raw();
+    }
+}
+
 TEST_F(SettingsWindow, FieldsFollowTheirCheckBox)
 {
     const auto disabled = [this] {

@@ -24,6 +24,35 @@ TEST_F(MainFormTest, EverythingFitsEvenTheLongestStatusLine)
     ExpectNothingClipped(form);
 }
 
+TEST_F(MainFormTest, EachReadOutLampAndLimitIsInItsPlace)
+{
+    for (const SensorUse use : SensorUses)
+        form.SetReadOut(use, "d" + std::to_string(static_cast<int>(use)));
+    form.SetField(Field::Duty, "duty");
+    form.SetField(Field::HeadsVolume, "heads");
+    form.SetField(Field::SpiritVolume, "spirit");
+    form.InitLimitSpins({10, 20, 30, 40, 50, 60});
+    std::string texts;
+    for (const Gtk::Entry* entry : All<Gtk::Entry>(form))
+        texts += entry->get_text() + " ";
+    EXPECT_EQ(texts, "d1 1.0 d2 2.0 d6 d3 3.0 duty heads spirit d4 4.0 d5 5.0 6.0 ");
+
+    Limits limits;
+    form.limitEdited.connect([&](MainForm::Limit limit, Tenths value) { limits.*limit = value; });
+    for (TenthsField* spin : All<TenthsField>(form))
+        spin->Step(+1);
+    EXPECT_EQ(limits, (Limits{11, 21, 31, 41, 51, 61}));
+
+    const auto lamps = All<Gtk::Image>(form); // in the order of Lamp
+    ASSERT_EQ(lamps.size(), 9);
+    for (std::size_t i = 0; i < lamps.size(); ++i) {
+        for (const Indicator state : {IndicatorAlarm, IndicatorOn, IndicatorOff}) {
+            form.SetIndicator(static_cast<Lamp>(i), state);
+            EXPECT_TRUE(lamps[i]->get_pixbuf() == icons.ForLamp(state)) << i;
+        }
+    }
+}
+
 TEST_F(MainFormTest, AColumnsStateDecidesWhichControlsWork)
 {
     const auto usable = [this] {
@@ -68,7 +97,8 @@ TEST_F(MainFormTest, OnlyTheOperatorsOwnActionsAreReported)
     EXPECT_FALSE(toggles[0]->get_active());
     EXPECT_EQ(&ButtonNamed(form, "Откр."), toggles[1]);
     toggles[1]->clicked();
-    EXPECT_THAT(chosen, ElementsAre(HandValve::Heads, HandValve::Spirit, HandValve::None));
+    toggles[2]->clicked();
+    EXPECT_THAT(chosen, ElementsAre(HandValve::Heads, HandValve::Spirit, HandValve::None, HandValve::Tails));
 }
 
 TEST_F(MainFormTest, TheLogTakesAnyBytes)

@@ -12,6 +12,8 @@
 namespace kelvara::test {
 namespace {
 
+constexpr int LowestLegibleLine = 12; // pixels
+
 class Desktop : public testing::Environment {
     void SetUp() override
     {
@@ -67,7 +69,11 @@ void ExpectNothingClipped(Gtk::Window& window)
             Gtk::Requisition natural;
             child->get_preferred_size(needed, natural);
             if (auto* label = dynamic_cast<FittedLabel*>(child)) {
-                const Pango::Rectangle ink = label->FittedLayout()->get_pixel_ink_extents();
+                const auto layout = label->FittedLayout();
+                const Pango::Rectangle ink = layout->get_pixel_ink_extents();
+                EXPECT_GE(layout->get_pixel_logical_extents().get_height() / layout->get_line_count(),
+                          LowestLegibleLine)
+                    << label->get_text().raw();
                 needed = {ink.get_x() + ink.get_width(), ink.get_height()};
             }
             EXPECT_TRUE(needed.width <= place.get_width() && needed.height <= place.get_height())

@@ -32,7 +32,8 @@ void Type(Gtk::Entry& entry, std::string_view keys);
 // Shows the window and lets it lay itself out.
 void Show(Gtk::Window& window);
 
-// Every shown widget that a board has placed gets at least the room it needs, and every label's text fits.
+// Every shown widget that a board has placed gets at least the room it needs, and every label's text fits
+// without shrinking too far to be read.
 void ExpectNothingClipped(Gtk::Window& window);
 
 // Answers the next message box, and gives its text once it has been shown.
