@@ -231,14 +231,14 @@ TEST_F(Program, KeysWorkNoButtonAndALimitOnlyAfterAClickIntoItsText)
         Keys(window, {"1", "Return", "Tab", "1"});
     }
     ClickDesk(CondenserLimit);
-    Keys(window, {"ctrl+a", "9", "5", "Up", "Tab", "1"});
+    Keys(window, {"End", "BackSpace", "5", "Up", "Tab", "Up"}); // never low enough to lock the run
     ClickDesk(StartCol3);
     AwaitPins({Valve3, Col2, TooCold});
 
     PressCloseBox();
     WaitForExit();
     EXPECT_THAT(folder.Read("Setting.ini"),
-                testing::EndsWith("d1_Limit = 901\nd2_Limit = 951\nd3_Limit = 800\n"
+                testing::EndsWith("d1_Limit = 901\nd2_Limit = 906\nd3_Limit = 800\n"
                                   "d4_Limit = 752\nd5_LimitMax = 900\nd5_LimitMin = 800\n"));
 }
 
