@@ -30,9 +30,9 @@ int FindHeaderBase(const std::string& folder)
 
 } // namespace
 
-std::optional<FileDescriptor> ClaimPins(std::chrono::milliseconds patience, const char* folder)
+std::optional<FileDescriptor> ClaimPins(std::chrono::milliseconds patience)
 {
-    FileDescriptor claim = FileDescriptor::Open(folder, O_RDONLY);
+    FileDescriptor claim = FileDescriptor::Open(SysfsFolder, O_RDONLY);
     SteadyClock clock;
     const auto deadline = clock.Now() + patience;
     while (claim && flock(claim.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {

@@ -11,7 +11,7 @@ inline constexpr const char* SysfsFolder = "/sys/class/gpio";
 
 // Keeps other copies of the program off the pins until the descriptor is closed or the process ends, in whatever way.
 // Nothing when another copy still has them after the given time. A missing folder is left for the pins to report.
-std::optional<FileDescriptor> ClaimPins(std::chrono::milliseconds patience, const char* folder = SysfsFolder);
+std::optional<FileDescriptor> ClaimPins(std::chrono::milliseconds patience);
 
 // Single pins through sysfs, named by their BCM numbers. Each call opens, writes and closes one file
 // and is safe after a crash. False means that the pin has failed.

@@ -88,6 +88,15 @@ struct Program : testing::Test, Rig {
         }
         return pins;
     }
+
+    // For a run that is drawing through valve 1.
+    void ExpectRestartAfter(const std::function<void()>& fault)
+    {
+        const std::size_t switches = SwitchedOn().size();
+        fault();
+        ASSERT_TRUE(WaitUntil([&] { return SwitchedOn().size() == switches + 3; })); // the alarm pulse, then the two
+        AwaitPins({Col1, Valve1});
+    }
 };
 
 TEST_F(Program, LogsTemperaturesAndClosesCleanly)
@@ -340,11 +349,8 @@ TEST_F(Program, ComesBackFromACrashInTheSameModeWithItsVolume)
     StartWith("Performance = 3600\n");
     SkipToValve1();
     const auto crash = [this](std::size_t number, const char* thread) {
-        const std::size_t switches = SwitchedOn().size();
         const pid_t program = ProgramPid();
-        tgkill(program, ThreadNamed(program, thread), SIGSEGV);
-        EXPECT_TRUE(WaitUntil([&] { return SwitchedOn().size() == switches + 3; })); // the alarm pulse, then the two
-        AwaitPins({Col1, Valve1});
+        ExpectRestartAfter([&] { tgkill(program, ThreadNamed(program, thread), SIGSEGV); });
         const std::string report = folder.Read(folder.Find("Crash_").at(number - 1));
         return ParseRunState(report.substr(report.find('{'))).value();
     };
@@ -380,14 +386,10 @@ struct WithFaults : Program {
 
 TEST_F(WithFaults, AnOverflowInTheSensorThreadAndAnXErrorEachEndInARestart)
 {
-    for (const auto& [fault, message] :
-         {std::pair{"sensor-stack", "Segmentation violation"}, std::pair{"x-error", "Abort signal"}}) {
-        const std::size_t switches = SwitchedOn().size();
-        folder.Write(fault, "");
-        ASSERT_TRUE(WaitUntil([&] { return SwitchedOn().size() == switches + 3; })) << fault;
-        AwaitPins({Col1, Valve1});
-        EXPECT_THAT(EventLog(), HasSubstr(message));
-    }
+    ExpectRestartAfter([this] { folder.Write("sensor-stack", ""); });
+    EXPECT_THAT(EventLog(), HasSubstr("Segmentation violation"));
+    ExpectRestartAfter([this] { folder.Write("x-error", ""); });
+    EXPECT_THAT(EventLog(), HasSubstr("Abort signal"));
 }
 
 TEST_F(WithFaults, ThereIsNoRestartBeforeTheStateIsComplete)
