@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubar.h>
+#include <gtkmm/settings.h>
 
 namespace kelvara {
 namespace {
@@ -73,7 +74,7 @@ std::string MainWindowTitle()
 MainForm::MainForm(const Icons& icons) : icons_(icons), canvas_({CanvasRect.width, CanvasRect.height}), log_(icons)
 {
     OpenMainWindow();
-    DropFocusAtClicks();
+    GuardLimits();
 }
 
 void MainForm::OpenMainWindow()
@@ -235,6 +236,7 @@ TenthsField& MainForm::AddLimit(Board& panel, Rect rect, Limit limit)
 {
     TenthsField& spin = InDeskFont(panel.Make<TenthsField>(rect));
     spin.set_focus_on_click(false);
+    spin.Text().signal_activate().connect([this] { unset_focus(); });
     spin.edited.connect([this, limit](Tenths value) { limitEdited(limit, value); });
     limitSpins_.emplace_back(limit, &spin);
     return spin;
@@ -258,12 +260,17 @@ void MainForm::AddValveToggle(Board& panel, Rect rect, HandValve valve)
 }
 
 // One stray key can put an emergency limit out of reach, so a limit has the keys only from a click into its text
-// until the next click elsewhere.
-void MainForm::DropFocusAtClicks()
+// until the operator leaves it. So can a pressed wheel, at which GTK would paste whatever was last selected.
+void MainForm::GuardLimits()
 {
     anyClick_->set_button(0);                             // all of them
     anyClick_->set_propagation_phase(Gtk::PHASE_CAPTURE); // before the widget that is clicked can take the focus
     anyClick_->signal_pressed().connect([this](int, double, double) { unset_focus(); });
+    property_is_active().signal_changed().connect([this] {
+        if (!is_active())
+            unset_focus();
+    });
+    get_settings()->property_gtk_enable_primary_paste() = false;
 }
 
 // GTK would move the focus on to a limit or a button: at Tab, at an arrow key and when the window is shown.

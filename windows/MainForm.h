@@ -63,7 +63,7 @@ private:
     void AddButton(Board& panel, Rect rect, const char* caption, Column column, Command command);
     void AddValveToggle(Board& panel, Rect rect, HandValve valve);
 
-    void DropFocusAtClicks();
+    void GuardLimits();
     bool on_focus(Gtk::DirectionType direction) override;
 
     const Icons& icons_;

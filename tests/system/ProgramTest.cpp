@@ -28,9 +28,11 @@ enum Pin {
 };
 
 constexpr const char* SettingsTitle = "Основные настройки";
+constexpr const char* SensorsTitle = "Настройки датчиков";
 
 constexpr Spot MenuBar{40, -14};
 constexpr Spot VentLimit{410, 18};
+constexpr Spot VentLimitStart{379, 18};
 constexpr Spot VentLimitUp{460, 11};
 constexpr Spot CondenserLimit{410, 58};
 constexpr Spot StillLimit{410, 438};
@@ -239,8 +241,25 @@ TEST_F(Program, KeysWorkNoButtonAndALimitOnlyAfterAClickIntoItsText)
         ClickDesk(elsewhere);
         Keys(window, {"1", "Return", "Tab", "1"});
     }
+    for (const char* enter : {"Return", "KP_Enter"}) {
+        ClickDesk(VentLimit);
+        Keys(window, {enter, "Home", "1"});
+    }
+
+    ClickDesk(CondenserLimit);
+    Keys(window, {"Home", "shift+Right"});
+    ClickDesk(VentLimitStart, 2); // the wheel, with that digit selected
+
+    ClickDesk(MenuBar);
+    ChooseFromMenu(2);
+    const std::string sensors = AwaitWindow(SensorsTitle);
+    Keys(sensors, {"shift"}); // makes it the active window
     ClickDesk(CondenserLimit);
     Keys(window, {"End", "BackSpace", "5", "Up", "Tab", "Up"}); // never low enough to lock the run
+    ClickDesk(VentLimit);
+    Keys(sensors, {"shift"});
+    Keys(window, {"Home", "1"});
+
     ClickDesk(StartCol3);
     AwaitPins({Valve3, Col2, TooCold});
 
@@ -320,7 +339,7 @@ TEST_F(Program, ANewUserSetsUpTheSensors)
     AwaitPins({Alarm});
     ClickDesk(MenuBar);
     ChooseFromMenu(2);
-    const std::string window = AwaitWindow("Настройки датчиков");
+    const std::string window = AwaitWindow(SensorsTitle);
     Click(window, {130, 22});
     ChooseFromMenu(1); // the only port
     Click(window, {290, 22});
