@@ -200,6 +200,7 @@ TEST_P(EndedBy, ASignalShutsTheValveAndSavesTheLimitEvenUnderABox)
     StartWith("");
     ClickDesk(TailsToggle);
     AwaitPins({Valve3});
+    Keys(AwaitWindow(MainTitle), {"shift"}); // with no window manager, a click does not make it the active window
     ClickDesk(StillLimit);
     Keys(AwaitWindow(MainTitle), {"ctrl+a", "2", "1", "period", "5"});
     ClickDesk(StartCol2); // refused: the still is above that
